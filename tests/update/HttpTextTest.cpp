@@ -94,6 +94,41 @@ INSTANTIATE_TEST_SUITE_P(
         LocationRow{"PortNotANumber", "//other:ab/", TLocationResult::NoServer, {}}),
     [](const testing::TestParamInfo<LocationRow>& row) { return std::string(row.param.name); });
 
+TEST(HttpText, PageAddressesResolveAgainstThePageAndKeepCredentialsOnTheirServer)
+{
+    const std::string base = "http://user:pw@host:8080/Torv/Torv.htm?q";
+    struct {
+        const char* reference;
+        TLocationResult result;
+        const char* address;
+    } rows[] = {
+        {"../dl/Torv101.zip", TLocationResult::Ok, "http://user:pw@host:8080/dl/Torv101.zip"},
+        {"Torv101.zip#top", TLocationResult::Ok, "http://user:pw@host:8080/Torv/Torv101.zip"},
+        {"?lang=en", TLocationResult::Ok, "http://user:pw@host:8080/Torv/Torv.htm?lang=en"},
+        {"HTTP://HOST:8080/x", TLocationResult::Ok, "http://user:pw@HOST:8080/x"},
+        // Another port or server gets no credentials, unless the page wrote its own.
+        {"http://host/x", TLocationResult::Ok, "http://host/x"},
+        {"http://host:8081/x", TLocationResult::Ok, "http://host:8081/x"},
+        {"//mirror:8080/x", TLocationResult::Ok, "http://mirror:8080/x"},
+        {"http://me:secret@mirror/x", TLocationResult::Ok, "http://me:secret@mirror/x"},
+        {"ftp://host/x.exe", TLocationResult::UnsupportedScheme, ""},
+        {"https://host/x.exe", TLocationResult::UnsupportedScheme, ""},
+        {"mailto:me@host", TLocationResult::UnsupportedScheme, ""},
+        {"http:/x.exe", TLocationResult::NoServer, ""},
+        {"http://a:b:80/x.exe", TLocationResult::NoServer, ""},
+    };
+    for (const auto& row : rows) {
+        std::string address = "unchanged";
+        EXPECT_EQ(ResolveAddress(base, row.reference, address), row.result) << row.reference;
+        if (row.result == TLocationResult::Ok) {
+            EXPECT_EQ(address, row.address) << row.reference;
+        }
+    }
+    std::string address;
+    ASSERT_EQ(ResolveAddress("http://127.0.0.1/a/", "b", address), TLocationResult::Ok);
+    EXPECT_EQ(address, "http://127.0.0.1/a/b");
+}
+
 TEST(HttpText, ControlCharactersAreFound)
 {
     EXPECT_FALSE(HasControlCharacter("http://host/a b?c=\xc3\xa4"));
